@@ -29,15 +29,6 @@ TEST(ProxyChoice, BypassListWithLocalAndWildcards) {
   EXPECT_FALSE(inBypassList("localhost", ""));
 }
 
-TEST(ProxyChoice, NoProxyMatchesTheHostOrItsDomains) {
-  EXPECT_TRUE(inNoProxyList("localhost", "example.org, localhost"));
-  EXPECT_TRUE(inNoProxyList("timetable.example.org", ".example.org"));
-  EXPECT_TRUE(inNoProxyList("timetable.example.org", "example.org"));
-  EXPECT_FALSE(inNoProxyList("badexample.org", "example.org"));
-  EXPECT_TRUE(inNoProxyList("anything", "*"));
-  EXPECT_FALSE(inNoProxyList("localhost", ""));
-}
-
 TEST(ProxyChoice, VariablesInLibcurlsOrder) {
   std::map<std::string, std::string> variables;
   auto read = [&variables](const char* name) { return variables[name]; };
@@ -47,7 +38,6 @@ TEST(ProxyChoice, VariablesInLibcurlsOrder) {
   ProxyChoice choice = proxyOfVariables("localhost", read);
   EXPECT_EQ(choice.url, "http://upper:2");
   EXPECT_EQ(choice.source, "HTTPS_PROXY");
-  EXPECT_TRUE(choice.fromVariables);
   variables["https_proxy"] = "http://lower:3";
   EXPECT_EQ(proxyOfVariables("localhost", read).source, "https_proxy");
   variables["NO_PROXY"] = "localhost";
@@ -59,12 +49,43 @@ TEST(ProxyChoice, VariablesInLibcurlsOrder) {
   EXPECT_EQ(proxyOfVariables("localhost", read).url, "http://lower:3");
 }
 
-TEST(ProxyChoice, CredentialsAreNeverShown) {
-  EXPECT_EQ(proxyForDisplay("http://user:secret@proxy:8080"), "http://***@proxy:8080");
-  EXPECT_EQ(proxyForDisplay("http://proxy:8080/"), "http://proxy:8080/");
-  EXPECT_EQ(proxyForDisplay("user:p@ss@proxy:8080"), "***@proxy:8080");
-  EXPECT_TRUE(proxyHasUser("http://user:secret@proxy:8080"));
-  EXPECT_FALSE(proxyHasUser("http://proxy:8080"));
+ServiceSettings settingsFor(const std::string& service, const std::string& proxy = "") {
+  ServiceSettings settings = serviceSettingsOf({{"service", service, "f, line 1"}}, "");
+  settings.proxy = Setting{proxy, proxy.empty() ? "" : "f, line 2", false, ""};
+  return settings;
+}
+
+// What the program decides for the service at 127.0.0.1 (and localhost) with a proxy in
+// https_proxy: the cases where it once said one thing and libcurl did another.
+TEST(ProxyChoice, TheVariablesDecideAsLibcurlDocumentsThem) {
+  std::map<std::string, std::string> variables = {{"https_proxy", "http://crew:pw@127.0.0.1:1"}};
+  auto read = [&variables](const char* name) { return variables[name]; };
+  const struct {
+    const char* service;
+    const char* noProxy;
+    bool direct;
+  } table[] = {{"127.0.0.1:9640", "127.0.0.0/8", true},    {"127.0.0.1:9640", "127.0.0.1/32", true},
+               {"localhost:9640", "localhost.", true},     {"127.0.0.1:9640", ".0.0.1", false},
+               {"127.0.0.1:9640", "example.org,*", false}, {"127.0.0.1:9640", "*", true}};
+  for (const auto& row : table) {
+    variables["no_proxy"] = row.noProxy;
+    const ProxyChoice choice = chooseProxy(settingsFor(row.service), read);
+    EXPECT_EQ(choice.url.empty(), row.direct) << row.service << " " << row.noProxy;
+    EXPECT_EQ(choice.source, "https_proxy");
+  }
+  variables["no_proxy"] = "127.0.0.0/8";
+  EXPECT_EQ(chooseProxy(settingsFor("127.0.0.1"), read).why, "127.0.0.1 is in no_proxy");
+  // The setting comes before the variables.
+  EXPECT_EQ(chooseProxy(settingsFor("127.0.0.1", "direct"), read).url, "");
+  EXPECT_EQ(chooseProxy(settingsFor("127.0.0.1", "http://p:3"), read).url, "http://p:3");
+}
+
+TEST(ProxyChoice, TheLineNamesTheProxyWithoutItsPassword) {
+  std::map<std::string, std::string> variables = {{"https_proxy", "http://crew:pa/ss@p:1"}};
+  const ServiceSettings settings = settingsFor("localhost");
+  const std::string line = describeProxyChoice(
+      settings, chooseProxy(settings, [&variables](const char* name) { return variables[name]; }));
+  EXPECT_EQ(line, "proxy for localhost:9640: http://***@p:1, from https_proxy\n");
 }
 
 }  // namespace

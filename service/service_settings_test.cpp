@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
-#include "platform/settings_store_test_support.h"
+#include "service/proxy_url.h"
+#include "service/settings_display.h"
 
 namespace {
 
@@ -120,16 +120,51 @@ TEST(ServiceSettings, APolicyValueBeatsEveryOtherSourceAndTheOption) {
       std::string::npos);
 }
 
+TEST(ServiceSettings, ABrokenPolicyServiceIsNamedAsBrokenBesideTheOption) {
+  const std::vector<StoredSetting> stored = {
+      {"service", "bad_host", "/etc/timetable-print-policy.conf, line 1", true}};
+  const ServiceSettings settings = serviceSettingsOf(stored, "localhost:9701");
+  EXPECT_EQ(settings.usageError,
+            "the option --service \"localhost:9701\" cannot be used, as the site's policy sets "
+            "the service, and its value \"bad_host\" is not a host name or IP address; leave the "
+            "option out and ask the IT department to correct the policy: "
+            "/etc/timetable-print-policy.conf, line 1");
+  EXPECT_EQ(settings.errors.size(), 1u);
+}
+
+TEST(ServiceSettings, DestinationIsCarriedLikeTheServiceWithItsOriginAndPolicy) {
+  ServiceSettings settings = serviceSettingsOf(
+      {{"destination", "view", "config, line 1"}, {"destination", "LPT1", "config, line 2"}}, "");
+  EXPECT_EQ(settings.destination.value + "|" + settings.destination.origin, "LPT1|config, line 2");
+  EXPECT_FALSE(settings.destination.policy);
+  settings = serviceSettingsOf(
+      {{"destination", "drawn", "policy, line 1", true}, {"destination", "view", "config, line 1"}},
+      "");
+  EXPECT_EQ(settings.destination.value, "drawn");
+  EXPECT_TRUE(settings.destination.policy);
+  EXPECT_NE(
+      describeServiceSettings(settings).find("destination = drawn (policy, from policy, line 1)\n"),
+      std::string::npos);
+}
+
+TEST(ServiceSettings, AnUnknownNameIsKeptAsAWarningNamingTheKnownOnes) {
+  const ServiceSettings settings = serviceSettingsOf(
+      {{"servise", "x", "config, line 4"}, {"service", "a.org", "c, line 5"}}, "");
+  ASSERT_EQ(settings.unknownSettings.size(), 1u);
+  EXPECT_EQ(settings.unknownSettings[0],
+            "the setting \"servise\" (config, line 4) is unknown and left out; the settings are "
+            "service, ca-file, proxy, destination");
+  EXPECT_TRUE(settings.errors.empty());
+  EXPECT_EQ(settings.host, "a.org");
+}
+
 TEST(ServiceSettings, TheTrustIsAPolicyCaFileThenCacertPemThenTheCaFileThenTheStore) {
-  ServiceSettings settings;
-  EXPECT_EQ(trustOf(settings, false).kind, TrustKind::kSystemStore);
-  EXPECT_EQ(trustOf(settings, true).kind, TrustKind::kWorkingFolder);
-  settings.caFile = Setting{"/etc/site.pem", "f, line 1", false, ""};
-  EXPECT_EQ(trustOf(settings, false).file, "/etc/site.pem");
-  EXPECT_EQ(trustOf(settings, true).file, "cacert.pem");
-  EXPECT_TRUE(trustOf(settings, true).beforeCaFile);
-  settings.caFile.policy = true;
-  const Trust trust = trustOf(settings, true);
+  EXPECT_EQ(trustOf("", false, false).kind, TrustKind::kSystemStore);
+  EXPECT_EQ(trustOf("", false, true).kind, TrustKind::kWorkingFolder);
+  EXPECT_EQ(trustOf("/etc/site.pem", false, false).file, "/etc/site.pem");
+  EXPECT_EQ(trustOf("/etc/site.pem", false, true).file, "cacert.pem");
+  EXPECT_TRUE(trustOf("/etc/site.pem", false, true).beforeCaFile);
+  const Trust trust = trustOf("/etc/site.pem", true, true);
   EXPECT_EQ(trust.kind, TrustKind::kCaFile);
   EXPECT_EQ(trust.file + " | " + trust.name, "/etc/site.pem | the ca-file /etc/site.pem");
 }
@@ -146,10 +181,8 @@ TEST(ServiceSettings, ProxyIsSystemDirectOrAnHttpAddressWithItsPasswordHidden) {
   }
   const ServiceSettings settings =
       serviceSettingsOf({{"proxy", "http://crew:s3cret@p.example.org:1", "f, line 2"}}, "");
-  EXPECT_EQ(shownProxy(settings.proxy.value), "http://crew:***@p.example.org:1");
   const std::string shown = describeServiceSettings(settings);
-  EXPECT_NE(shown.find("proxy = http://crew:***@p.example.org:1 (from f, line 2)\n"),
-            std::string::npos);
+  EXPECT_NE(shown.find("proxy = http://***@p.example.org:1 (from f, line 2)\n"), std::string::npos);
   EXPECT_EQ(shown.find("s3cret"), std::string::npos);
   EXPECT_EQ(
       serviceSettingsOf({{"proxy", "ftp://crew:s3cret@p:1", "f"}}, "").errors[0].find("s3cret"),
@@ -163,7 +196,7 @@ TEST(ServiceSettings, SettingsShowsEveryValueCleanedAndWhatIsWrongWithIt) {
                                                 {"ca-file", "/x\x1b[31m.pem", "f, line 2"},
                                                 {"proxy", "nonsense", "f, line 3"}},
                                                "");
-  settings.trust = trustOf(settings, false);
+  settings.trust = trustOf(settings.caFile.value, false, false);
   settings.trust.problem = "cannot be read: No such file or directory";
   EXPECT_EQ(describeServiceSettings(settings),
             "service = \"a..b\" (from f, line 1); wrong: it is not a host name or IP address\n"
@@ -172,34 +205,6 @@ TEST(ServiceSettings, SettingsShowsEveryValueCleanedAndWhatIsWrongWithIt) {
             "proxy = nonsense (from f, line 3); wrong: it is not system, direct or "
             "http://HOST:PORT\n"
             "the service's certificate is checked against the ca-file /x [31m.pem\n");
-}
-
-TEST(ServiceSettings, FileTextIsNameEqualsValueLines) {
-  const std::vector<StoredSetting> settings = settingsOfText(
-      "\xEF\xBB\xBF# the site's service\r\n\n  service =  a.example.org:9641 \r\n"
-      "ca-file=C:\\x=y#1.pem # the site's\n   # indented comment\ncolour =\n",
-      "f");
-  ASSERT_EQ(settings.size(), 3u);
-  EXPECT_EQ(settings[0].name + "|" + settings[0].value + "|" + settings[0].origin,
-            "service|a.example.org:9641|f, line 3");
-  EXPECT_EQ(settings[1].name + "|" + settings[1].value, "ca-file|C:\\x=y#1.pem");
-  EXPECT_EQ(settings[2].name + "|" + settings[2].value + "|" + settings[2].origin,
-            "colour||f, line 6");
-  EXPECT_THROW(settingsOfText("service\n", "f"), std::runtime_error);
-  // Files joined together keep their byte order marks, which must not hide the name.
-  const std::vector<StoredSetting> joined = settingsOfText("a = 1\n\xEF\xBB\xBFservice = b\n", "f");
-  ASSERT_EQ(joined.size(), 2u);
-  EXPECT_EQ(joined[1].name + "|" + joined[1].origin, "service|f, line 2");
-  try {
-    const char text[] = "\nca-file = /etc/x.pem\0.evil\n";
-    settingsOfText(std::string(text, sizeof text - 1), "f");
-    FAIL() << "no error";
-  } catch (const std::runtime_error& failure) {
-    EXPECT_EQ(std::string(failure.what()),
-              "f, line 2 holds a NUL character, which no setting may hold; remove it: "
-              "\"/etc/x.pem...\"");
-  }
-  EXPECT_THROW(settingsOfText(" = x\n", "f"), std::runtime_error);
 }
 
 }  // namespace
