@@ -39,6 +39,11 @@ TEST(ProxyUrl, SecretsInLibcurlsTextsAreMasked) {
   EXPECT_EQ(masked.find("W%2FRD"), std::string::npos) << masked;
   EXPECT_EQ(masked.find("W/RD"), std::string::npos) << masked;
   EXPECT_NE(masked.find("'http://***@127.0.0.1:9709'"), std::string::npos) << masked;
+  // A user written %-encoded in the setting shows decoded in a text, and is masked there too.
+  const std::string encoded =
+      maskProxySecrets("sign-in of crew:secret refused", "http://cr%65w:s%65cret@127.0.0.1:9709");
+  EXPECT_EQ(encoded.find("crew"), std::string::npos) << encoded;
+  EXPECT_EQ(encoded.find("secret"), std::string::npos) << encoded;
   // Any URL's user and password, also of a proxy other than the one given.
   EXPECT_EQ(maskProxySecrets("CONNECT via http://a:b@other:1 failed", ""),
             "CONNECT via http://***@other:1 failed");
