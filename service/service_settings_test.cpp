@@ -11,6 +11,11 @@
 
 namespace {
 
+// An override of the service as a caller makes it, with its own origin.
+Setting overrideWith(const std::string& value) {
+  return Setting{value, "the command line", false, std::string()};
+}
+
 std::string reasonOf(const std::string& text) {
   std::string host;
   int port = 0;
@@ -73,33 +78,30 @@ TEST(ServiceSettings, ALaterSourceWinsAndAnEmptyValueIsTheBuiltInOne) {
       {"ca-file", "/etc/site.pem", "/etc/timetable-print.conf, line 4"},
       {"service", "user.example.org:9641", "config, line 1"},
       {"ca-file", "", "config, line 2"}};
-  ServiceSettings settings = serviceSettingsOf(stored, "");
+  ServiceSettings settings = serviceSettingsOf(stored);
   EXPECT_EQ(serviceBaseUrl(settings), "https://user.example.org:9641/?");
   EXPECT_EQ(settings.service.origin, "config, line 1");
   EXPECT_EQ(settings.caFile.value, "");
-  settings = serviceSettingsOf(stored, "[::1]");
+  settings = serviceSettingsOf(stored, overrideWith("[::1]"));
   EXPECT_EQ(serviceBaseUrl(settings), "https://[::1]:9640/?");
-  EXPECT_EQ(settings.service.origin, "the option --service");
-  settings = serviceSettingsOf({}, "");
+  EXPECT_EQ(settings.service.origin, "the command line");
+  settings = serviceSettingsOf({});
   EXPECT_EQ(serviceBaseUrl(settings), std::string("https://") + kBuiltInServiceHost + ":9640/?");
   EXPECT_EQ(settings.service.origin, "");
 }
 
 TEST(ServiceSettings, ABadValueNamesTheSettingTheValueAndWhereItCameFrom) {
   ServiceSettings settings =
-      serviceSettingsOf({{"service", "a:70000", "/etc/timetable-print.conf, line 3"}}, "");
+      serviceSettingsOf({{"service", "a:70000", "/etc/timetable-print.conf, line 3"}});
   ASSERT_EQ(settings.errors.size(), 1u);
   EXPECT_EQ(settings.errors[0],
             "the setting service = \"a:70000\" (from /etc/timetable-print.conf, line 3) has a "
             "port outside 1 to 65535; write HOST or HOST:PORT, an IPv6 address in brackets");
-  EXPECT_EQ(settings.usageError, "");
-  // The same check for the option, whose fault is the command line's.
-  settings = serviceSettingsOf({}, "a b");
-  EXPECT_NE(settings.usageError.find("\"a b\""), std::string::npos) << settings.usageError;
-  EXPECT_NE(settings.usageError.find("--service"), std::string::npos) << settings.usageError;
-  EXPECT_NE(settings.usageError.find(translate("is not a host name or IP address")),
-            std::string::npos)
-      << settings.usageError;
+  EXPECT_EQ(settings.serviceOverride, ServiceOverride::kNoneOrTaken);
+  // The same check for the override, whose fault is its caller's to word.
+  settings = serviceSettingsOf({}, overrideWith("a b"));
+  EXPECT_EQ(settings.serviceOverride, ServiceOverride::kUnusable);
+  EXPECT_EQ(settings.service.problem, "is not a host name or IP address");
   EXPECT_TRUE(settings.errors.empty());
 }
 
@@ -109,15 +111,14 @@ TEST(ServiceSettings, APolicyValueBeatsEveryOtherSourceAndTheOption) {
       {"ca-file", "/etc/policy.pem", "/etc/timetable-print-policy.conf, line 2", true},
       {"service", "user.example.org", "config, line 1"},
       {"ca-file", "/home/u/mine.pem", "config, line 2"}};
-  ServiceSettings settings = serviceSettingsOf(stored, "");
+  ServiceSettings settings = serviceSettingsOf(stored);
   EXPECT_EQ(serviceBaseUrl(settings), "https://policy.example.org:9640/?");
   EXPECT_EQ(settings.caFile.value, "/etc/policy.pem");
-  EXPECT_EQ(settings.usageError, "");
-  EXPECT_EQ(serviceSettingsOf(stored, "POLICY.example.org:9640").usageError, "");
-  EXPECT_EQ(serviceSettingsOf(stored, "other.example.org").usageError,
-            "the option --service \"other.example.org\" cannot be used, as the site's policy "
-            "sets the service policy.example.org:9640; leave the option out: the policy is "
-            "/etc/timetable-print-policy.conf, line 1");
+  EXPECT_EQ(settings.serviceOverride, ServiceOverride::kNoneOrTaken);
+  EXPECT_EQ(serviceSettingsOf(stored, overrideWith("POLICY.example.org:9640")).serviceOverride,
+            ServiceOverride::kNoneOrTaken);
+  EXPECT_EQ(serviceSettingsOf(stored, overrideWith("other.example.org")).serviceOverride,
+            ServiceOverride::kAgainstPolicy);
   EXPECT_NE(
       describeServiceSettings(settings).find("service = policy.example.org:9640 (policy, from "
                                              "/etc/timetable-print-policy.conf, line 1)\n"),
@@ -127,33 +128,21 @@ TEST(ServiceSettings, APolicyValueBeatsEveryOtherSourceAndTheOption) {
 TEST(ServiceSettings, ABrokenPolicyServiceIsNamedAsBrokenBesideTheOption) {
   const std::vector<StoredSetting> stored = {
       {"service", "bad_host", "/etc/timetable-print-policy.conf, line 1", true}};
-  const ServiceSettings settings = serviceSettingsOf(stored, "localhost:9701");
-  EXPECT_EQ(settings.usageError,
-            "the option --service \"localhost:9701\" cannot be used, as the site's policy sets "
-            "the service, and its value \"bad_host\" is not a host name or IP address; leave the "
-            "option out and ask the IT department to correct the policy: "
-            "/etc/timetable-print-policy.conf, line 1");
+  const ServiceSettings settings = serviceSettingsOf(stored, overrideWith("localhost:9701"));
+  EXPECT_EQ(settings.serviceOverride, ServiceOverride::kAgainstBrokenPolicy);
+  EXPECT_EQ(settings.service.value, "bad_host");
   EXPECT_EQ(settings.errors.size(), 1u);
 }
 
-TEST(ServiceSettings, DestinationIsCarriedLikeTheServiceWithItsOriginAndPolicy) {
-  ServiceSettings settings = serviceSettingsOf(
-      {{"destination", "view", "config, line 1"}, {"destination", "LPT1", "config, line 2"}}, "");
-  EXPECT_EQ(settings.destination.value + "|" + settings.destination.origin, "LPT1|config, line 2");
-  EXPECT_FALSE(settings.destination.policy);
-  settings = serviceSettingsOf(
-      {{"destination", "drawn", "policy, line 1", true}, {"destination", "view", "config, line 1"}},
-      "");
-  EXPECT_EQ(settings.destination.value, "drawn");
-  EXPECT_TRUE(settings.destination.policy);
-  EXPECT_NE(
-      describeServiceSettings(settings).find("destination = drawn (policy, from policy, line 1)\n"),
-      std::string::npos);
+TEST(ServiceSettings, AnotherPartsSettingIsLeftToItWithoutAWarning) {
+  const ServiceSettings settings = serviceSettingsOf({{"destination", "view", "config, line 1"}});
+  EXPECT_TRUE(settings.unknownSettings.empty());
+  EXPECT_EQ(describeServiceSettings(settings).find("destination"), std::string::npos);
 }
 
 TEST(ServiceSettings, AnUnknownNameIsKeptAsAWarningNamingTheKnownOnes) {
-  const ServiceSettings settings = serviceSettingsOf(
-      {{"servise", "x", "config, line 4"}, {"service", "a.org", "c, line 5"}}, "");
+  const ServiceSettings settings =
+      serviceSettingsOf({{"servise", "x", "config, line 4"}, {"service", "a.org", "c, line 5"}});
   ASSERT_EQ(settings.unknownSettings.size(), 1u);
   EXPECT_EQ(settings.unknownSettings[0],
             "the setting \"servise\" (config, line 4) is unknown and left out; the program knows "
@@ -176,30 +165,28 @@ TEST(ServiceSettings, TheTrustIsAPolicyCaFileThenCacertPemThenTheCaFileThenTheSt
 TEST(ServiceSettings, ProxyIsSystemDirectOrAnHttpAddressWithItsPasswordHidden) {
   for (const char* good : {"", "system", "direct", "http://proxy.example.org:3128",
                            "http://u:p%40ss@10.0.0.1:8080/", "http://[::1]:3128"}) {
-    EXPECT_EQ(serviceSettingsOf({{"proxy", good, "f, line 1"}}, "").errors.size(), 0u) << good;
+    EXPECT_EQ(serviceSettingsOf({{"proxy", good, "f, line 1"}}).errors.size(), 0u) << good;
   }
   for (const char* bad : {"System", "https://p.example.org:3128", "http://p.example.org",
                           "http://p.example.org:0", "http://p_q:1", "http://p.org:1/x",
                           "p.example.org:3128", "socks5://p:1", "http://010.0.0.1:3128"}) {
-    EXPECT_EQ(serviceSettingsOf({{"proxy", bad, "f, line 1"}}, "").errors.size(), 1u) << bad;
+    EXPECT_EQ(serviceSettingsOf({{"proxy", bad, "f, line 1"}}).errors.size(), 1u) << bad;
   }
   const ServiceSettings settings =
-      serviceSettingsOf({{"proxy", "http://crew:s3cret@p.example.org:1", "f, line 2"}}, "");
+      serviceSettingsOf({{"proxy", "http://crew:s3cret@p.example.org:1", "f, line 2"}});
   const std::string shown = describeServiceSettings(settings);
   EXPECT_NE(shown.find("proxy = http://***@p.example.org:1 (from f, line 2)\n"), std::string::npos);
   EXPECT_EQ(shown.find("s3cret"), std::string::npos);
-  EXPECT_EQ(
-      serviceSettingsOf({{"proxy", "ftp://crew:s3cret@p:1", "f"}}, "").errors[0].find("s3cret"),
-      std::string::npos);
-  EXPECT_NE(describeServiceSettings(serviceSettingsOf({}, "")).find("proxy = system (built in)\n"),
+  EXPECT_EQ(serviceSettingsOf({{"proxy", "ftp://crew:s3cret@p:1", "f"}}).errors[0].find("s3cret"),
+            std::string::npos);
+  EXPECT_NE(describeServiceSettings(serviceSettingsOf({})).find("proxy = system (built in)\n"),
             std::string::npos);
 }
 
 TEST(ServiceSettings, SettingsShowsEveryValueCleanedAndWhatIsWrongWithIt) {
   ServiceSettings settings = serviceSettingsOf({{"service", "a..b", "f, line 1"},
                                                 {"ca-file", "/x\x1b[31m.pem", "f, line 2"},
-                                                {"proxy", "nonsense", "f, line 3"}},
-                                               "");
+                                                {"proxy", "nonsense", "f, line 3"}});
   settings.trust = trustOf(settings.caFile.value, false, false);
   settings.trust.problem = "cannot be read: No such file or directory";
   EXPECT_EQ(describeServiceSettings(settings),
